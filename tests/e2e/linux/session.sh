@@ -18,11 +18,23 @@ title='Moviquel Co 1-1 Moviquel Player'
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "-- $*"; }
 
+# A player stuck past SIGTERM must not hold the check until CTest's own limit: it gets 20 s,
+# is named, and is killed, so the failure says where it stopped.
 cleanup() {
-  if [ -n "$player_pid" ] && kill -0 "$player_pid" 2>/dev/null; then kill "$player_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  local pid
+  for pid in "$player_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  for pid in "$player_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] || continue
+    if ! wait_for 20 process_gone "$pid"; then
+      echo "process $pid did not end on SIGTERM; killed" >&2
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+  done
   wait 2>/dev/null || true
 }
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
 trap cleanup EXIT
 
 # start_xvfb [WxHxD]: a server on a free display; DISPLAY is set to it. -noreset: by default
